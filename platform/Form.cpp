@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -78,12 +79,29 @@ void Form::setVisible(bool visible)
 {
     if (visible && m_unloading)
         return;
-    if (visible && isWindow() && !isVisible() && windowType() == Qt::Dialog &&
-        !testAttribute(Qt::WA_Moved)) {
+    if (visible && isWindow() && !isVisible() && windowType() == Qt::Dialog) {
+        QWidget* owner = OwnerWindow();
+        if (owner == this)
+            owner = nullptr;
         // A dialog opens centred over the window it was opened from; a form that placed
         // itself keeps its place.
-        QWidget* owner = OwnerWindow();
-        PlaceOver(*this, owner != this ? owner : nullptr);
+        if (!testAttribute(Qt::WA_Moved)) {
+            if (!testAttribute(Qt::WA_Resized)) {
+                // A form given no size is sized to its contents as it is shown: it is
+                // placed by that size, not by the one it has before.
+                ensurePolished();
+                if (layout() != nullptr)
+                    layout()->activate();
+                adjustSize();
+                setAttribute(Qt::WA_Resized, false);
+            }
+            PlaceOver(*this, owner);
+        }
+        // The window manager is told which window that is before the dialog is mapped (it
+        // reads it only then), so that it keeps the dialog above that window; without an
+        // owner the dialog belongs to the program as a whole.
+        create();
+        windowHandle()->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
     }
     QWidget::setVisible(visible);
 }
@@ -178,11 +196,7 @@ void Forms::showModal(Form& form)
         return;
     }
     form.setWindowModality(Qt::ApplicationModal);
-    // The window it was opened from, which the window manager keeps it above.
-    QWidget* owner = OwnerWindow();
     form.show();
-    if (owner != nullptr && owner != &form && form.windowHandle() != nullptr)
-        form.windowHandle()->setTransientParent(owner->windowHandle());
     QEventLoop loop;
     QObject::connect(&form, &Form::shownEnded, &loop, &QEventLoop::quit);
     QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -33,7 +33,7 @@ public:
 
     // An unloaded form is never shown again, also while it waits to be deleted. A dialog
     // that has not placed itself opens centred over the window it was opened from (the
-    // active one), whole on the screen; shown modally, it stays above that window.
+    // active one), whole on the screen, and the window manager keeps it above that window.
     void setVisible(bool visible) override;
 
 signals:

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+using testsupport::activate;
 using testsupport::mainWindow;
 using testsupport::RealWindows;
 
@@ -38,13 +39,6 @@ const QStringList surnames{QStringLiteral("Αλεξίου"),      QStringLiteral
                            QStringLiteral("Καραπαπάς"),    QStringLiteral("Λαμπρόπουλος"),
                            QStringLiteral("Παπαγεωργίου"), QStringLiteral("Παπαδάκης"),
                            QStringLiteral("Χατζής")};
-
-bool activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
 
 void pressOn(QWidget* control, int key)
 {
@@ -347,7 +341,7 @@ private slots:
 
         mainWindow().MenuItem(QStringLiteral("mnChangeCompanyCode"))->trigger();
         QCOMPARE(rt::Forms::find<frmMobileFilter>(), rewrite);
-        QVERIFY(QTest::qWaitForWindowActive(rewrite));
+        QTRY_COMPARE(QApplication::activeWindow(), rewrite);
         QCOMPARE(QApplication::focusWidget(), rewrite->txtNewCode());
         RealWindows::typeText(*rewrite, QStringLiteral("0945"));
         QCOMPARE(rewrite->txtNewCode()->Text(), QStringLiteral("0945"));

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using testsupport::activate;
 using testsupport::mainWindow;
 using testsupport::RealWindows;
 
@@ -41,14 +42,6 @@ namespace {
 const QString blankNameBox =
     QStringLiteral("box: Δεν μπορείτε να καταχωρήσετε την ομάδα χωρίς όνομα.");
 const QString notFoundBox = QStringLiteral("box: Δεν βρέθηκαν μέλη με τα στοιχεία που δώσατε.");
-
-// The window shown and holding the keyboard, as a click on it leaves it.
-bool activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
 
 // Presses one key on a control of a window that has the keyboard.
 void pressOn(QWidget* control, int key)

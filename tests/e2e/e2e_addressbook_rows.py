@@ -4,8 +4,9 @@
 A find makes the first member found the current one: Διόρθωση in the member list opens
 it, and Down in the organiser moves on from it. The copy dialog with the root as source
 takes a group chosen with Space. The member dialog opened while the find dialog is on
-screen shows above it. The rewrite dialog, gone behind the main window, comes back to the
-front with the keyboard when its command is chosen again.
+screen shows above it. The rewrite dialog stays in front of the main window, which it
+belongs to, when the main window takes the keyboard; put out of sight, it comes back to
+the front with the keyboard when its command is chosen again.
 """
 
 import subprocess
@@ -190,9 +191,15 @@ def rewrite_dialog_comes_back(s, window):
     s.focus_into(code, "the old code")
     s.type_text(code, "0944", what="the old code")
 
-    # The main window comes in front of it.
+    # The main window takes the keyboard: the dialog, which belongs to it, stays in front.
     s.activate(window)
-    e2e.wait_for("the main window above the rewrite dialog", lambda: above(dialog, window))
+    if not above(window, dialog):
+        raise e2e.Failed("the main window came in front of the rewrite dialog")
+    # Put out of sight by the user, it comes back with its command.
+    e2e.xdotool("windowminimize", "--sync", dialog)
+    e2e.wait_for("the rewrite dialog out of sight",
+                 lambda: not getattr(e2e.XWindow.read(dialog), "viewable", False))
+    s.activate(window)
 
     s.menu_command("Εργαλεία", REWRITE_TITLE)
     e2e.wait_for("the rewrite dialog active", lambda: s.active_window() == dialog)

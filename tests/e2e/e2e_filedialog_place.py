@@ -76,6 +76,9 @@ def member_export(s, window):
     export = s.wait_find("the export dialog's button", "Εξαγωγή", s.pyatspi.ROLE_PUSH_BUTTON)
     export_window = e2e.wait_for("the export dialog's window", lambda: (
         lambda ids: ids[0] if len(ids) == 1 else None)(s.x_windows(EXPORT_TITLE)))
+    # The window manager knows the window the dialog was opened from, and keeps it above.
+    e2e.check_equal("the window the export dialog belongs to",
+                    e2e.XWindow.read(export_window).owner, window)
     s.click(export)
     files = new_active_window(s, (window, export_window), "the member export's save dialog")
     # The window that asked is the export dialog.

@@ -83,7 +83,7 @@ def run(args, **kwargs):
 # guards look at the program's windows, so that none that waits for the user goes unseen.
 INPUT_COMMANDS = {"key", "keydown", "keyup", "type", "click", "mousedown", "mouseup",
                   "mousemove", "windowactivate", "windowfocus", "windowsize", "windowmove",
-                  "windowclose"}
+                  "windowclose", "windowminimize"}
 
 
 def xdotool(*args):

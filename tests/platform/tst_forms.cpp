@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -37,6 +37,39 @@ public:
         setWindowFlags(Qt::Dialog);
         resize(300, 200);
     }
+};
+
+// Given no size: sized to its contents as it is shown.
+class frmLaidOut : public rt::Form {
+public:
+    frmLaidOut() : rt::Form(QStringLiteral("frmLaidOut"))
+    {
+        setWindowFlags(Qt::Dialog);
+        auto* contents = new QWidget(this);
+        contents->setFixedSize(250, 120);
+        (new QVBoxLayout(this))->addWidget(contents);
+    }
+};
+
+// The window the form's window was told it belongs to when it was shown, before it went
+// on the screen (the window manager reads that only when the window is mapped).
+class OwnerAtShow : public QObject {
+public:
+    explicit OwnerAtShow(QWidget& form) : m_form(form) { form.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_form && event->type() == QEvent::Show) {
+            shown = true;
+            owner = m_form.windowHandle() != nullptr ? m_form.windowHandle()->transientParent()
+                                                     : nullptr;
+        }
+        return false;
+    }
+    bool shown = false;
+    QWindow* owner = nullptr;
+
+private:
+    QWidget& m_form;
 };
 
 class frmOther : public rt::Form {
@@ -120,21 +153,27 @@ private slots:
         QTest::addColumn<QRect>("owner");     // relative to the available area; none when empty
         QTest::addColumn<QPoint>("placedAt"); // where the form put itself, if anywhere
         QTest::addColumn<QString>("wanted");  // "owner", "screen" or "own place"
+        QTest::addColumn<bool>("laidOut");    // sized by its contents, not by the form
         QTest::newRow("over a window in the middle")
-            << QRect(150, 200, 500, 400) << QPoint() << "owner";
+            << QRect(150, 200, 500, 400) << QPoint() << "owner" << false;
         QTest::newRow("over a window far off the centre")
-            << QRect(20, 30, 400, 300) << QPoint() << "owner";
+            << QRect(20, 30, 400, 300) << QPoint() << "owner" << false;
         QTest::newRow("over a window lower right")
-            << QRect(600, 500, 320, 240) << QPoint() << "owner";
-        QTest::newRow("no window active") << QRect() << QPoint() << "screen";
+            << QRect(600, 500, 320, 240) << QPoint() << "owner" << false;
+        QTest::newRow("no window active") << QRect() << QPoint() << "screen" << false;
         QTest::newRow("a dialog that placed itself")
-            << QRect(20, 30, 400, 300) << QPoint(61, 47) << "own place";
+            << QRect(20, 30, 400, 300) << QPoint(61, 47) << "own place" << false;
+        QTest::newRow("sized by its contents, over a window")
+            << QRect(150, 200, 500, 400) << QPoint() << "owner" << true;
+        QTest::newRow("sized by its contents, no window active")
+            << QRect() << QPoint() << "screen" << true;
     }
     void aDialogOpensOverItsOwner()
     {
         QFETCH(QRect, owner);
         QFETCH(QPoint, placedAt);
         QFETCH(QString, wanted);
+        QFETCH(bool, laidOut);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget main;
         if (!owner.isNull()) {
@@ -143,11 +182,17 @@ private slots:
             main.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&main));
         }
-        frmDialog& form = rt::Forms::get<frmDialog>();
+        rt::Form& form = laidOut ? static_cast<rt::Form&>(rt::Forms::get<frmLaidOut>())
+                                 : rt::Forms::get<frmDialog>();
         if (!placedAt.isNull())
             form.move(placedAt);
+        const OwnerAtShow told(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(told.shown);
+        QCOMPARE(told.owner, owner.isNull() ? nullptr : main.windowHandle());
+        if (laidOut)
+            QCOMPARE(form.size(), form.sizeHint());
 
         QVERIFY(screen.contains(form.frameGeometry()));
         if (wanted == QLatin1String("own place")) {
@@ -176,26 +221,6 @@ private slots:
                                 .arg(screen.y())
                                 .arg(screen.width())
                                 .arg(screen.height())));
-    }
-
-    // Shown modally, a dialog is the window manager's to keep above the window it was
-    // opened from.
-    void aModalDialogStaysAboveItsOwner()
-    {
-        rt::Forms::setModalDriver(nullptr);
-        QWidget main;
-        main.setGeometry(QRect(QPoint(40, 50), QSize(500, 400)));
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        frmDialog& form = rt::Forms::get<frmDialog>();
-        QWindow* owner = nullptr;
-        QTimer::singleShot(0, &form, [&form, &owner] {
-            owner = form.windowHandle()->transientParent();
-            form.hide();
-        });
-        rt::Forms::showModal(form);
-        QCOMPARE(owner, main.windowHandle());
     }
 
     void modalShowIsDrivenByTheScript()

@@ -148,4 +148,11 @@ void RealWindows::typeText(QWidget& window, const QString& text)
     }
 }
 
+bool activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == window.window(); });
+}
+
 } // namespace testsupport

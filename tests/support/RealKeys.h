@@ -63,6 +63,11 @@ private:
     QList<QPointer<QWidget>> m_seen;
 };
 
+// Shows the window and gives it the keyboard, as a click on it does; true once the
+// application has made it its active window. Qt's own wait for an active window counts a
+// dialog as active as soon as the window it belongs to is.
+bool activate(QWidget& window);
+
 // Describes a window as RealWindows::shown() does.
 QString describeWindow(const QWidget& window);
 
