@@ -47,22 +47,11 @@ const QString importSource = QStringLiteral("Import From Web");
 const QString databaseSource = QStringLiteral("SQLite");
 
 // What the batch needs of one out-box row, read before its request goes out: the sent
-// row is made from what was sent, even if the out-box row changes or goes meanwhile.
-struct OutboxMessage {
-    qint64 id = 0;
-    QVariant schdate;
-    QVariant schtime;
-    QVariant title;
-    QVariant text;
-    QVariant originator;
-    QVariant groups;
-    QVariant phonelist;
-    bool flash = false;
-};
-
-OutboxMessage readMessage(const rt::Recordset& rs)
+// row is made from what was sent, even if the out-box row changes or goes meanwhile. The
+// service's number and the time of sending come with the reply (sentRow).
+mdlUnrecorded::Message readMessage(const rt::Recordset& rs)
 {
-    OutboxMessage m;
+    mdlUnrecorded::Message m;
     m.id = rs.field(QStringLiteral("msg_id")).toLongLong();
     m.schdate = rs.field(QStringLiteral("msg_schdate"));
     m.schtime = rs.field(QStringLiteral("msg_schtime"));
@@ -182,22 +171,12 @@ private:
 
 // The sent row of an accepted message, as the move writes it: sent now, under the
 // service's number.
-mdlUnrecorded::Message sentRow(const OutboxMessage& m, qint32 serverId)
+mdlUnrecorded::Message sentRow(mdlUnrecorded::Message row, qint32 serverId)
 {
     const QDateTime now = rt::Now();
-    mdlUnrecorded::Message row;
-    row.id = m.id;
     row.serverId = serverId;
     row.date = rt::dbDate(now.date());
     row.time = rt::dbTime(now.time());
-    row.schdate = m.schdate;
-    row.schtime = m.schtime;
-    row.title = m.title;
-    row.text = m.text;
-    row.originator = m.originator;
-    row.groups = m.groups;
-    row.phonelist = m.phonelist;
-    row.flash = m.flash;
     return row;
 }
 
@@ -650,7 +629,7 @@ void frmSendMessages::runSend(qint32 messageId)
         // A row deleted from the out-box list while an earlier one was on its way reads
         // as Null: there is nothing left to send.
         if (rs.field(QStringLiteral("msg_id")).isValid()) {
-            const OutboxMessage m = readMessage(rs);
+            const mdlUnrecorded::Message m = readMessage(rs);
             const QDate schDate = rt::dateFromDb(m.schdate);
             const QTime schTime = rt::timeFromDb(m.schtime);
             const QString fields = mdlInternet::BuildSendFields(
