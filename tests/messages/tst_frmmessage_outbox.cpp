@@ -417,9 +417,7 @@ private slots:
         addFive();
         frmMessage_OutBox& w = openWindow();
         rt::ListView* list = w.OutList();
-        testsupport::clickRow(list, deleted.first() - 1);
-        for (int i = 1; i < deleted.size(); ++i)
-            testsupport::clickRow(list, deleted[i] - 1, Qt::ControlModifier);
+        testsupport::clickItems(list, deleted);
         m_fx.boxes().answer(rt::mb::Yes);
         w.Toolbar()->Button(QStringLiteral("btnDelete"))->click();
         QCOMPARE(m_fx.boxes().shown().size(), 1);

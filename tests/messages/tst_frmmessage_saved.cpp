@@ -322,9 +322,7 @@ private slots:
         addFive();
         frmMessage_Saved& w = openList();
         rt::ListView* list = w.Message();
-        testsupport::clickRow(list, deleted.first() - 1);
-        for (int i = 1; i < deleted.size(); ++i)
-            testsupport::clickRow(list, deleted[i] - 1, Qt::ControlModifier);
+        testsupport::clickItems(list, deleted);
         m_fx.boxes().answer(rt::mb::Yes);
         w.Toolbar()->Button(QStringLiteral("btnDelete"))->click();
         QCOMPARE(savedIds().size(), 5 - int(deleted.size()));

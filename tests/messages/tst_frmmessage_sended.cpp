@@ -368,9 +368,7 @@ private slots:
         addThree();
         frmMessage_Sended& w = openList();
         rt::ListView* list = w.SendList();
-        testsupport::clickRow(list, deleted.first() - 1);
-        for (int i = 1; i < deleted.size(); ++i)
-            testsupport::clickRow(list, deleted[i] - 1, Qt::ControlModifier);
+        testsupport::clickItems(list, deleted);
         m_fx.boxes().answer(rt::mb::Yes);
         w.Toolbar()->Button(QStringLiteral("btnDelete"))->click();
         QCOMPARE(tableRows(QStringLiteral("sended_messages")).size(), 3 - deleted.size());

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using testsupport::clickItems;
 using testsupport::clickRow;
 using testsupport::shownSelectedRows;
 
@@ -278,9 +279,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         // Chosen by the user: a click, then Ctrl+clicks.
-        clickRow(&list, before.first() - 1);
-        for (int i = 1; i < before.size(); ++i)
-            clickRow(&list, before[i] - 1, Qt::ControlModifier);
+        clickItems(&list, before);
         QCOMPARE(selectedTexts(list).size(), before.size());
 
         list.setMultiSelect(false);
@@ -329,9 +328,7 @@ private slots:
             items.Add(QStringLiteral("K%1").arg(i), QString::number(i));
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        clickRow(&list, deleted.first() - 1);
-        for (int i = 1; i < deleted.size(); ++i)
-            clickRow(&list, deleted[i] - 1, Qt::ControlModifier);
+        clickItems(&list, deleted);
         if (current > 0) {
             clickRow(&list, current - 1, Qt::ControlModifier);
             clickRow(&list, current - 1, Qt::ControlModifier);

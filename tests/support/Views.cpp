@@ -35,6 +35,12 @@ void clickRow(rt::ListView* list, int row, Qt::KeyboardModifiers modifiers)
                       list->visualRect(index).center());
 }
 
+void clickItems(rt::ListView* list, const QList<int>& items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        clickRow(list, items[i] - 1, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+}
+
 QList<int> shownSelectedRows(rt::ListView* list)
 {
     list->Refresh();

@@ -22,6 +22,9 @@ QStringList keysAndIcons(rt::ListView* list);
 // A left click on a list's row (0-based, scrolled into view first), as the user makes
 // it, with the keyboard modifiers given (Ctrl to add a row, for instance).
 void clickRow(rt::ListView* list, int row, Qt::KeyboardModifiers modifiers = {});
+// The items (numbered from 1, as the list's Index numbers them) chosen as the user
+// chooses several: a click on the first, a Ctrl+click on each of the others.
+void clickItems(rt::ListView* list, const QList<int>& items);
 // The rows (0-based, ascending) that Qt's view of the list shows selected, once the view
 // has caught up with the items.
 QList<int> shownSelectedRows(rt::ListView* list);
