@@ -29,16 +29,8 @@ def scenario(s):
 
 
 def run(s, service):
-    s.settings(host="127.0.0.1", port=service.port)
-    for title in ("Πρώτο", "Δεύτερο", "Τρίτο"):
-        s.outbox_message(title, "Καλημέρα")
-    s.desktop()
-    s.start()
-    s.wait_find("the main window", "Νέο Μήνυμα", limit=60)
-    window = s.main_window()
-    s.menu_command("Αρχείο", "Εξερχόμενα")
-    s.wait_find("the messages in the out-box", "Τρίτο", s.pyatspi.ROLE_TABLE_CELL)
-    s.click(s.wait_find("the out-box's send button", "Αποστολή", s.pyatspi.ROLE_PUSH_BUTTON))
+    window, _, send = s.outbox_shown(service.port, ("Πρώτο", "Δεύτερο", "Τρίτο"))
+    s.click(send)
 
     # The first request has come; its answer is held back, so the sending window still
     # answers questions: where its Cancel button and its status line are.

@@ -40,15 +40,7 @@ def error_log(s):
 
 
 def run(s, service):
-    s.settings(host="127.0.0.1", port=service.port)
-    s.outbox_message("Προσφορά", "Καλημέρα σε όλους")
-    s.desktop()
-    s.start()
-    s.wait_find("the main window", "Νέο Μήνυμα", limit=60)
-    window = s.main_window()
-    s.menu_command("Αρχείο", "Εξερχόμενα")
-    cell = s.wait_find("the message in the out-box", "Προσφορά", s.pyatspi.ROLE_TABLE_CELL)
-    send = s.wait_find("the out-box's send button", "Αποστολή", s.pyatspi.ROLE_PUSH_BUTTON)
+    window, cell, send = s.outbox_shown(service.port, ("Προσφορά",), "Καλημέρα σε όλους")
     row = s.place(cell)
     # The icon column: the list's left edge, on the row's line.
     icon = (s.place(cell.parent)[0] + 2, row[1] + 1, 16, max(1, row[3] - 2))

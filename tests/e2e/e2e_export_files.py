@@ -106,26 +106,6 @@ def message_export_of_titles(s, window):
                      lambda: e2e.read(target).startswith("Αποστολέας".encode("cp1253")))
 
 
-def find_described(s, description):
-    """The showing button with this description (a toolbar button known by its tooltip)."""
-
-    def match(acc):
-        try:
-            return (acc.description == description
-                    and acc.getRole() == s.pyatspi.ROLE_PUSH_BUTTON and s.showing(acc))
-        except Exception:
-            return False
-
-    for window in s.windows():
-        try:
-            found = s.pyatspi.findDescendant(window, match)
-        except Exception:
-            continue
-        if found is not None:
-            return found
-    return None
-
-
 def extra_numbers_over_a_hidden_file(s, window):
     target = os.path.join(s.folder, ".numbers.phn")
     with open(target, "wb") as f:
@@ -133,16 +113,16 @@ def extra_numbers_over_a_hidden_file(s, window):
     s.activate(window)
     s.click(s.wait_find("the toolbar's Νέο Μήνυμα", "Νέο Μήνυμα"), 0.3)
     s.wait_find("the message window", "MsgText")
-    load = e2e.wait_for("the extra numbers' import button",
-                        lambda: find_described(s, "Εισαγωγή Τηλεφώνων από Αρχείο"))
+    load = e2e.wait_for("the extra numbers' import button", lambda: s.find_described(
+        "Εισαγωγή Τηλεφώνων από Αρχείο", s.pyatspi.ROLE_PUSH_BUTTON))
     s.click(load)
     new_active_window(s, (window,), "the open dialog")
     type_name(s, "numbers.phn")
     s.wait_find("the imported number", PHONE)
     e2e.wait_for("the open dialog closed", lambda: s.active_window() == window)
 
-    save = e2e.wait_for("the extra numbers' save button",
-                        lambda: find_described(s, "Αποθήκευση Τηλεφώνων σε Αρχείο"))
+    save = e2e.wait_for("the extra numbers' save button", lambda: s.find_described(
+        "Αποθήκευση Τηλεφώνων σε Αρχείο", s.pyatspi.ROLE_PUSH_BUTTON))
     s.click(save)
     new_active_window(s, (window,), "the save dialog")
     type_name(s, ".numbers.phn")

@@ -101,32 +101,12 @@ def message_export(s, window, picture):
     e2e.wait_for("the save dialog closed", lambda: s.active_window() == window)
 
 
-def find_described(s, description):
-    """The showing button with this description (a toolbar button known by its tooltip)."""
-
-    def match(acc):
-        try:
-            return (acc.description == description
-                    and acc.getRole() == s.pyatspi.ROLE_PUSH_BUTTON and s.showing(acc))
-        except Exception:
-            return False
-
-    for window in s.windows():
-        try:
-            found = s.pyatspi.findDescendant(window, match)
-        except Exception:
-            continue
-        if found is not None:
-            return found
-    return None
-
-
 def extra_numbers(s, window):
     s.activate(window)
     s.click(s.wait_find("the toolbar's Νέο Μήνυμα", "Νέο Μήνυμα"), 0.3)
     s.wait_find("the message window", "MsgText")
-    load = e2e.wait_for("the extra numbers' import button",
-                        lambda: find_described(s, "Εισαγωγή Τηλεφώνων από Αρχείο"))
+    load = e2e.wait_for("the extra numbers' import button", lambda: s.find_described(
+        "Εισαγωγή Τηλεφώνων από Αρχείο", s.pyatspi.ROLE_PUSH_BUTTON))
     s.click(load)
     files = new_active_window(s, (window,), "the extra numbers' open dialog")
     check_placed(s, files, window, "the extra numbers' open dialog", "extra-numbers-open.png")
@@ -136,8 +116,8 @@ def extra_numbers(s, window):
     s.wait_find("the imported number", PHONE)
     e2e.wait_for("the open dialog closed", lambda: s.active_window() == window)
 
-    save = e2e.wait_for("the extra numbers' save button",
-                        lambda: find_described(s, "Αποθήκευση Τηλεφώνων σε Αρχείο"))
+    save = e2e.wait_for("the extra numbers' save button", lambda: s.find_described(
+        "Αποθήκευση Τηλεφώνων σε Αρχείο", s.pyatspi.ROLE_PUSH_BUTTON))
     s.click(save)
     files = new_active_window(s, (window,), "the extra numbers' save dialog")
     check_placed(s, files, window, "the extra numbers' save dialog", "extra-numbers-save.png")

@@ -32,26 +32,6 @@ def address_book(s):
               "VALUES (?, ?, ?, ?, '\\1\\')", (last, first, occupation, phone))
 
 
-def find_described(s, description, role):
-    """The first showing widget with this description (a button known by its tooltip)."""
-
-    def match(acc):
-        try:
-            return (acc.description == description and acc.getRole() == role
-                    and s.showing(acc))
-        except Exception:
-            return False
-
-    for window in s.windows():
-        try:
-            found = s.pyatspi.findDescendant(window, match)
-        except Exception:
-            continue
-        if found is not None:
-            return found
-    return None
-
-
 def tab_to(s, acc, what):
     """Real Tab presses until the widget has the keyboard, as a user moves to it."""
     for _ in range(TABS):
@@ -122,7 +102,8 @@ def message_window_buttons(s, window):
 
     expander = e2e.wait_for(
         "the palette's expander",
-        lambda: find_described(s, "Εμφάνιση του Πίνακα Χαρακτήρων", s.pyatspi.ROLE_PUSH_BUTTON))
+        lambda: s.find_described("Εμφάνιση του Πίνακα Χαρακτήρων",
+                                 s.pyatspi.ROLE_PUSH_BUTTON))
     tab_to(s, expander, "the palette's expander")
     s.key("Return")
     s.wait_find("the symbol palette shown by Enter", "Πίνακας Χαρακτήρων")

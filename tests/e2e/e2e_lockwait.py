@@ -1,101 +1,30 @@
 #!/usr/bin/python3
 """A message the service accepts while another program holds the database, in the real window.
 
-The service here is the scenario's own: when the send request arrives it takes the write
-lock on SMS.mdb, as another program writing would, answers that it accepted the message
-(number 1001) and keeps the lock for 10 s. The program's move of the message to the sent
-box waits that out, past the usual 5 s wait for a lock. Meanwhile its windows must keep
-their pictures: another window is laid over them and taken away, and what it uncovered
-must be shown again while the lock is still held. Once the lock is let go the message is
-in the sent box once, with the service's number, and no box was shown.
+When the send request arrives the service (accepting_service) takes the write lock on
+SMS.mdb, as another program writing would, and answers that it accepted the message
+(number 1001). The lock is kept while the scenario looks at the program and for
+10 s at least, so that the program's move of the message to the sent box waits past the
+usual 5 s wait for a lock. Meanwhile its windows must keep their pictures: another window
+is laid over them and taken away, and what it uncovered must be shown again while the
+lock is still held. Once the lock is let go the message is in the sent box once, with the
+service's number, and no box was shown.
 """
 
 import os
-import socket
-import sqlite3
 import subprocess
 import sys
 import threading
 import time
 
 import vantrel_e2e as e2e
+from accepting_service import CREDITS, AcceptingService
 
-HELD = 10.0  # seconds the lock is kept from the moment the request arrives
+HELD = 10.0  # seconds the lock is kept at least, from the moment the request arrives
+# The program's own wait for the lock on an accepted message, as long as it may be held.
+PROGRAM_WAIT = 60.0
 MESSAGE_ID = 1001
-CREDITS = 250
 SENDING = "Αποστολή Μηνυμάτων"
-
-
-class LockingService:
-    """Answers send.php with MESSAGE_ID after taking the database's write lock, and
-    credits.php with CREDITS; notes each request's script."""
-
-    def __init__(self, database):
-        self.database = database
-        self.scripts = []
-        self.locked = threading.Event()
-        self.released = threading.Event()
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(5)
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._serve, daemon=True).start()
-
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            with connection:
-                request = self._read(connection)
-                script = request.split(b" ", 2)[1].decode(errors="replace")
-                self.scripts.append(script)
-                if script.endswith("send.php"):
-                    self._hold_lock()
-                    code = MESSAGE_ID
-                else:
-                    code = CREDITS
-                connection.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                                   b"<result>%d</result>" % code)
-
-    @staticmethod
-    def _read(connection):
-        data = b""
-        while b"\r\n\r\n" not in data:
-            chunk = connection.recv(4096)
-            if not chunk:
-                return data
-            data += chunk
-        head, _, body = data.partition(b"\r\n\r\n")
-        length = 0
-        for line in head.split(b"\r\n"):
-            name, _, value = line.partition(b":")
-            if name.strip().lower() == b"content-length":
-                length = int(value.strip())
-        while len(body) < length:
-            chunk = connection.recv(4096)
-            if not chunk:
-                break
-            body += chunk
-        return head + b"\r\n\r\n" + body
-
-    def _hold_lock(self):
-        db = sqlite3.connect(self.database, timeout=30, isolation_level=None,
-                             check_same_thread=False)
-        db.execute("BEGIN IMMEDIATE")
-        self.locked.set()
-
-        def let_go():
-            time.sleep(HELD)
-            db.execute("ROLLBACK")
-            db.close()
-            self.released.set()
-
-        threading.Thread(target=let_go, daemon=True).start()
-
-    def close(self):
-        self.listener.close()
 
 
 def only(ids):
@@ -122,7 +51,7 @@ def settled(s, box, what, limit, plain=True):
 
 def scenario(s):
     s.install()
-    service = LockingService(os.path.join(s.folder, "SMS.mdb"))
+    service = AcceptingService(os.path.join(s.folder, "SMS.mdb"), [MESSAGE_ID])
     try:
         run(s, service)
     finally:
@@ -130,15 +59,7 @@ def scenario(s):
 
 
 def run(s, service):
-    s.settings(host="127.0.0.1", port=service.port)
-    s.outbox_message("Προσφορά", "Καλημέρα σε όλους")
-    s.desktop()
-    s.start()
-    s.wait_find("the main window", "Νέο Μήνυμα", limit=60)
-    window = s.main_window()
-    s.menu_command("Αρχείο", "Εξερχόμενα")
-    s.wait_find("the message in the out-box", "Προσφορά", s.pyatspi.ROLE_TABLE_CELL)
-    send = s.wait_find("the out-box's send button", "Αποστολή", s.pyatspi.ROLE_PUSH_BUTTON)
+    window, _, send = s.outbox_shown(service.port, ("Προσφορά",), "Καλημέρα σε όλους")
     box = s.geometry(window)
 
     s.click(send)
@@ -147,8 +68,8 @@ def run(s, service):
     locked_at = time.monotonic()
 
     def left():
-        """What is left of the hold, less a margin for the last look."""
-        return max(HELD - (time.monotonic() - locked_at) - 1.0, 0.0)
+        """What is left of the program's wait for the lock, less a margin for the last look."""
+        return max(PROGRAM_WAIT - (time.monotonic() - locked_at) - e2e.STEP_LIMIT / 3, 0.0)
 
     # From here until the lock is let go the program is inside its wait: only the X server
     # is asked about it, never the accessibility bus, which it does not answer meanwhile.
@@ -172,12 +93,14 @@ def run(s, service):
         s.shot("uncovered-while-waiting.png", box=box)
         raise e2e.Failed("the uncovered part of the window was not shown again during the "
                          "wait (see waiting.png and uncovered-while-waiting.png)")
-    if service.released.is_set():
-        raise e2e.Failed("the lock was let go before the uncovered window was looked at")
 
+    # The lock let go, past the usual wait.
+    threading.Timer(max(0.0, locked_at + HELD - time.monotonic()), service.release).start()
     # The lock let go past the usual wait: the message is recorded once, then the credits.
     if not service.released.wait(HELD + e2e.STEP_LIMIT):
         raise e2e.Failed("the lock was never let go")
+    if time.monotonic() - locked_at < HELD:
+        raise e2e.Failed("the lock was let go before the usual wait for it had passed")
     s.wait_find("the credits in the status bar", "%d SMS" % CREDITS, limit=60)
     e2e.check_equal("the requests", service.scripts, ["/prog/send.php", "/prog/credits.php"])
     e2e.check_equal("the sent box",

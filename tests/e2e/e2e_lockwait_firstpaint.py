@@ -41,15 +41,7 @@ def scenario(s):
     record = os.path.join(s.work, "requests")
     os.makedirs(record)
     port = s.service(MESSAGE_ID, CREDITS, record=record)
-    s.settings(host="127.0.0.1", port=port)
-    s.outbox_message("Προσφορά", "Καλημέρα σε όλους")
-    s.desktop()
-    s.start()
-    s.wait_find("the main window", "Νέο Μήνυμα", limit=60)
-    window = s.main_window()
-    s.menu_command("Αρχείο", "Εξερχόμενα")
-    s.wait_find("the message in the out-box", "Προσφορά", s.pyatspi.ROLE_TABLE_CELL)
-    send = s.wait_find("the out-box's send button", "Αποστολή", s.pyatspi.ROLE_PUSH_BUTTON)
+    window, _, send = s.outbox_shown(port, ("Προσφορά",), "Καλημέρα σε όλους")
 
     # Another program writing: it holds the write lock, which lets the batch read its
     # message and show its window, and keeps its first write waiting.

@@ -152,6 +152,24 @@ class Session:
                  "msg_phonelist, msg_date, msg_time) VALUES (?, ?, 'Vantrel', 0, ?, "
                  "'2024-03-05', '09:07')", (title, text, phones))
 
+    def outbox_shown(self, port, titles, text="Καλημέρα"):
+        """The program started with the messages waiting in the out-box and the service at
+        the port in its settings, the out-box docked in its main window: the main window,
+        the out-box's cell of the last message's title and its send button."""
+        self.settings(host="127.0.0.1", port=port)
+        for title in titles:
+            self.outbox_message(title, text)
+        self.desktop()
+        self.start()
+        self.wait_find("the main window", "Νέο Μήνυμα", limit=60)
+        window = self.main_window()
+        self.menu_command("Αρχείο", "Εξερχόμενα")
+        cell = self.wait_find("the message %s in the out-box" % titles[-1], titles[-1],
+                              self.pyatspi.ROLE_TABLE_CELL)
+        send = self.wait_find("the out-box's send button", "Αποστολή",
+                              self.pyatspi.ROLE_PUSH_BUTTON)
+        return window, cell, send
+
     def service(self, *answers, record=None):
         """The loopback SMS service; returns its port."""
         args = [self.options.service, "--seconds", "600"]
@@ -308,10 +326,17 @@ class Session:
 
     def find(self, name, role=None, within=None):
         """The first showing widget with this accessible name (and role), or None."""
+        return self._first(lambda acc: acc.name == name, role, within)
 
+    def find_described(self, description, role=None, within=None):
+        """The first showing widget with this description (and role), or None: a button
+        known by its tooltip."""
+        return self._first(lambda acc: acc.description == description, role, within)
+
+    def _first(self, wanted, role, within):
         def match(acc):
             try:
-                return (acc.name == name and (role is None or acc.getRole() == role)
+                return (wanted(acc) and (role is None or acc.getRole() == role)
                         and self.showing(acc))
             except Exception:
                 return False
