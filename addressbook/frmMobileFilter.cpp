@@ -100,8 +100,9 @@ void frmMobileFilter::Form_Load()
 
 void frmMobileFilter::ShowInFront()
 {
-    // Modeless, the dialog easily ends up behind the main window; showing it again alone
-    // would leave it there and the command would seem to do nothing.
+    // Modeless, the dialog may be minimised, behind another program's windows or simply
+    // without the keyboard when its command is chosen again; showing it again alone would
+    // leave it so and the command would seem to do nothing.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();

@@ -3,6 +3,7 @@
 #include "platform/KeyInput.h"
 #include "platform/WindowServices.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -122,8 +123,18 @@ void Form::closeEvent(QCloseEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        emit shownEnded();
+    if (event->spontaneous())
+        return;
+    // The keyboard goes back to the window the dialog belongs to. The window manager does
+    // that on its own once it has seen the dialog go, but a dialog that goes right after
+    // its own message box can go before the manager has given it the keyboard, and the
+    // manager then gives it to nobody. Asked only while the program has the keyboard.
+    const QWindow* handle = isWindow() ? windowHandle() : nullptr;
+    QWindow* owner = handle != nullptr ? handle->transientParent() : nullptr;
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr &&
+        QGuiApplication::applicationState() == Qt::ApplicationActive)
+        owner->requestActivate();
+    emit shownEnded();
 }
 
 Form* Forms::lookup(std::type_index type)

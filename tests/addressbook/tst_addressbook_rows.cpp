@@ -327,8 +327,8 @@ private slots:
         QCOMPARE(title, QStringLiteral("Μεταφορά μελών στην ομάδα \"Φίλοι\""));
     }
 
-    // The rewrite dialog, open but behind the main window: its command brings it to the
-    // front with the keyboard where the user left it.
+    // The rewrite dialog, open while the main window has the keyboard: its command gives it
+    // the keyboard back where the user left it.
     void rewriteCommandBringsTheOpenDialogBack()
     {
         mainWindow().mnChangeCompanyCode_Click();

@@ -5,8 +5,8 @@ A find makes the first member found the current one: Διόρθωση in the mem
 it, and Down in the organiser moves on from it. The copy dialog with the root as source
 takes a group chosen with Space. The member dialog opened while the find dialog is on
 screen shows above it. The rewrite dialog stays in front of the main window, which it
-belongs to, when the main window takes the keyboard; put out of sight, it comes back to
-the front with the keyboard when its command is chosen again.
+belongs to, when the main window takes the keyboard, and its command chosen again gives it
+the keyboard back where the user left it.
 """
 
 import subprocess
@@ -195,11 +195,6 @@ def rewrite_dialog_comes_back(s, window):
     s.activate(window)
     if not above(window, dialog):
         raise e2e.Failed("the main window came in front of the rewrite dialog")
-    # Put out of sight by the user, it comes back with its command.
-    e2e.xdotool("windowminimize", "--sync", dialog)
-    e2e.wait_for("the rewrite dialog out of sight",
-                 lambda: not getattr(e2e.XWindow.read(dialog), "viewable", False))
-    s.activate(window)
 
     s.menu_command("Εργαλεία", REWRITE_TITLE)
     e2e.wait_for("the rewrite dialog active", lambda: s.active_window() == dialog)

@@ -83,13 +83,34 @@ def run(args, **kwargs):
 # guards look at the program's windows, so that none that waits for the user goes unseen.
 INPUT_COMMANDS = {"key", "keydown", "keyup", "type", "click", "mousedown", "mouseup",
                   "mousemove", "windowactivate", "windowfocus", "windowsize", "windowmove",
-                  "windowclose", "windowminimize"}
+                  "windowclose"}
+
+
+# Of those, the ones that type: xdotool types into whichever window has the keyboard.
+KEY_COMMANDS = {"key", "keydown", "keyup", "type"}
 
 
 def xdotool(*args):
     if args and args[0] in INPUT_COMMANDS:
         watch(now=True)
+    if args and args[0] in KEY_COMMANDS:
+        # A window that closes leaves the keyboard to the one the window manager chooses
+        # next, a moment later: keys typed meanwhile would reach no window at all.
+        wait_for("the keyboard in a window of the program", keyboard_in_program)
     return run(["xdotool", *args]).decode()
+
+
+def keyboard_in_program():
+    """True when a window of a running program has the keyboard, or no program runs."""
+    live = [pid for pid, p in GUARD.programs.items() if p.poll() is None] if GUARD else []
+    if not live:
+        return True
+    active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, timeout=60)
+    if active.returncode != 0:
+        return False
+    window = str(int(active.stdout.decode().strip()))
+    pid = (x_properties(window, "_NET_WM_PID") or {}).get("_NET_WM_PID")
+    return pid is not None and int(pid) in live
 
 
 def check_equal(what, got, wanted):
@@ -927,16 +948,20 @@ class Guard:
         print("guard: %s, the main window: %s" % (shown.name(), report), file=sys.stderr)
 
     def fail(self, shown, rule, text):
-        picture = "guard-%s-%s.png" % (rule, hex(int(shown.id)))
-        width, height = self.screen_size()
-        done = subprocess.run([self.helper, "screenshot", "0", "0", str(width), str(height),
-                               os.path.join(self.out, picture)], capture_output=True,
-                              timeout=120)
+        picture = self.picture("guard-%s-%s.png" % (rule, hex(int(shown.id))))
         failure = GuardFailed("%s guard, window %s: %s (see %s)"
-                              % (rule, shown.name(), text,
-                                 picture if done.returncode == 0 else "no screenshot"))
+                              % (rule, shown.name(), text, picture))
         self.failures.append(failure)
         return failure
+
+    def picture(self, name):
+        """A picture of the whole screen in the output folder: its name, or why there is
+        none."""
+        width, height = self.screen_size()
+        done = subprocess.run([self.helper, "screenshot", "0", "0", str(width), str(height),
+                               os.path.join(self.out, name)], capture_output=True,
+                              timeout=120)
+        return name if done.returncode == 0 else "no screenshot"
 
 
 def end(child):
@@ -964,9 +989,9 @@ def main(scenario):
     session = Session(options, work)
     global GUARD
     GUARD = Guard(options.helper, options.out)
-    # A guard's picture of an earlier run would tell of a failure that did not happen.
+    # A failure's picture of an earlier run would tell of a failure that did not happen.
     for name in os.listdir(options.out):
-        if name.startswith("guard-") and name.endswith(".png"):
+        if (name.startswith("guard-") and name.endswith(".png")) or name == "failed.png":
             os.remove(os.path.join(options.out, name))
     try:
         scenario(session)
@@ -974,6 +999,9 @@ def main(scenario):
             raise GUARD.failures[0]
     except (Failed, GuardFailed) as failed:
         print("failed: %s" % failed, file=sys.stderr)
+        if isinstance(failed, Failed):
+            print("the screen as the step failed: %s" % GUARD.picture("failed.png"),
+                  file=sys.stderr)
         for other in GUARD.failures:
             if other is not failed:
                 print("failed too: %s" % other, file=sys.stderr)

@@ -223,6 +223,31 @@ private slots:
                                 .arg(screen.height())));
     }
 
+    // A dialog that goes right after a box of its own, before the window system has given
+    // it the keyboard, leaves the keyboard to the window it belongs to, not to nobody.
+    void aDialogGoneGivesTheKeyboardBackToItsOwner()
+    {
+        rt::Forms::setModalDriver(nullptr);
+        QWidget main;
+        main.setGeometry(QRect(QPoint(40, 50), QSize(500, 400)));
+        main.show();
+        main.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        frmDialog& form = rt::Forms::get<frmDialog>();
+        form.show();
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QWidget box(&form, Qt::Dialog);
+        box.show();
+        box.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &box);
+
+        box.hide();
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        form.hide();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+    }
+
     void modalShowIsDrivenByTheScript()
     {
         testsupport::ModalScript script;
