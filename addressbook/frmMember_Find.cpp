@@ -13,11 +13,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -66,16 +64,9 @@ frmMember_Find::frmMember_Find() : rt::Form(QStringLiteral("frmMember_Find"))
 
 void frmMember_Find::Form_Load()
 {
-    // Centred on the main window (on the screen when there is none), above the other
-    // windows, without taking the focus from the docked window.
-    QRect around;
-    if (frmMain* main = rt::Forms::find<frmMain>())
-        around = main->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        around = screen->availableGeometry();
-    QRect place(QPoint(0, 0), size());
-    place.moveCenter(around.center());
-    rt::ShowTopmostWithoutFocus(*this, place);
+    // Centred on the main window, frame over frame (on the screen when there is none),
+    // above the other windows, without taking the focus from the docked window.
+    rt::ShowTopmostWithoutFocus(*this, rt::Forms::find<frmMain>());
 }
 
 void frmMember_Find::SearchMember()

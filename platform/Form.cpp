@@ -80,7 +80,8 @@ void Form::setVisible(bool visible)
 {
     if (visible && m_unloading)
         return;
-    if (visible && isWindow() && !isVisible() && windowType() == Qt::Dialog) {
+    if (visible && isWindow() && !isVisible() &&
+        (windowType() == Qt::Dialog || windowType() == Qt::Tool)) {
         QWidget* owner = OwnerWindow();
         if (owner == this)
             owner = nullptr;

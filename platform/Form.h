@@ -32,8 +32,9 @@ public:
     virtual void Form_KeyUp(int& KeyCode, int Shift) { Q_UNUSED(KeyCode); Q_UNUSED(Shift); }
 
     // An unloaded form is never shown again, also while it waits to be deleted. A dialog
-    // that has not placed itself opens centred over the window it was opened from (the
-    // active one), whole on the screen, and the window manager keeps it above that window.
+    // (or tool window) that has not placed itself opens centred over the window it was
+    // opened from (the active one), whole on the screen; the window manager keeps it above
+    // that window, and once it goes, the keyboard goes back there.
     void setVisible(bool visible) override;
 
 signals:

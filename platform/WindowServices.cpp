@@ -7,13 +7,30 @@
 
 namespace rt {
 
-void ShowTopmostWithoutFocus(QWidget& window, const QRect& geometry)
+namespace {
+
+// Changing the flags of a shown window hides it again, and changing them moves a window
+// placed before: they are set first.
+void beTopmostWithoutFocus(QWidget& window)
 {
-    // Changing the flags of a shown window hides it again, so they are set first.
     if (!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window.setAttribute(Qt::WA_ShowWithoutActivating, true);
+}
+
+} // namespace
+
+void ShowTopmostWithoutFocus(QWidget& window, const QRect& geometry)
+{
+    beTopmostWithoutFocus(window);
     window.setGeometry(geometry);
+    window.show();
+}
+
+void ShowTopmostWithoutFocus(QWidget& window, const QWidget* over)
+{
+    beTopmostWithoutFocus(window);
+    PlaceOver(window, over);
     window.show();
 }
 

@@ -10,6 +10,8 @@ namespace rt {
 // taking the focus from the window that has it: a splash or a tool window that the
 // user may ignore.
 void ShowTopmostWithoutFocus(QWidget& window, const QRect& geometry);
+// The same centred over another window, as PlaceOver places it.
+void ShowTopmostWithoutFocus(QWidget& window, const QWidget* over);
 
 // Puts a top-level window above all others or back among them, in place: a shown window
 // stays shown where it is (changing the flags the usual way would hide it).

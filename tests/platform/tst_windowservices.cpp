@@ -23,6 +23,24 @@ private slots:
         QVERIFY(splash.windowHandle()->property("_q_showWithoutActivating").toBool());
     }
 
+    // Centred over another window, frame over frame, above the others and not activated.
+    void topmostOverAWindow() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        main.setGeometry(QRect(screen.left() + 100, screen.top() + 80, 500, 400));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget tool(nullptr, Qt::Tool);
+        tool.resize(200, 100);
+        rt::ShowTopmostWithoutFocus(tool, &main);
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QVERIFY(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(tool.windowHandle()->property("_q_showWithoutActivating").toBool());
+        const QPoint off = tool.frameGeometry().center() - main.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 off").arg(off.x()).arg(off.y())));
+    }
+
     void secondShowKeepsTheWindow() {
         QWidget splash;
         rt::ShowTopmostWithoutFocus(splash, QRect(0, 0, 100, 60));
