@@ -72,6 +72,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     keys::ensurePreview();
+    FollowKeyboardWindows();
 }
 
 Form::~Form() { forget(this); }

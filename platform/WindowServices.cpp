@@ -1,6 +1,8 @@
 #include "platform/WindowServices.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -91,10 +93,57 @@ void SetParent(QWidget& child, QWidget* newParent)
         child.show();
 }
 
+namespace {
+
+// The program's windows that had the keyboard, the latest last.
+QList<QPointer<QWidget>>& keyboardHistory()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void remember(QWindow* focused)
+{
+    if (focused == nullptr || focused->type() == Qt::Popup || focused->type() == Qt::ToolTip)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == focused) {
+            QList<QPointer<QWidget>>& history = keyboardHistory();
+            history.removeIf([window](const QPointer<QWidget>& known) {
+                return known.isNull() || known == window;
+            });
+            history.append(window);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void FollowKeyboardWindows()
+{
+    static bool following = false;
+    if (following || qApp == nullptr)
+        return;
+    following = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &remember);
+    remember(QGuiApplication::focusWindow());
+}
+
 QWidget* OwnerWindow()
 {
+    FollowKeyboardWindows();
     QWidget* active = QApplication::activeWindow();
-    return active != nullptr && active->isVisible() ? active : nullptr;
+    if (active != nullptr && active->isVisible())
+        return active;
+    // Between two windows, one gone and the next not yet given the keyboard by the window
+    // manager, nothing has it: the window that had it last and is still on the screen.
+    const QList<QPointer<QWidget>>& history = keyboardHistory();
+    for (auto window = history.crbegin(); window != history.crend(); ++window) {
+        if (!window->isNull() && (*window)->isVisible() && !(*window)->isMinimized())
+            return window->data();
+    }
+    return nullptr;
 }
 
 } // namespace rt

@@ -31,9 +31,14 @@ void PlaceOver(QWidget& window, const QWidget* over);
 void SetParent(QWidget& child, QWidget* newParent);
 
 // The window that a message box or file dialog opened now belongs to: the active window
-// while it is on screen, else none (the box then stands alone, in front of every window
-// of the program). A hidden window, such as a prompt that hid itself before its box,
-// owns nothing.
+// while it is on screen; when no window has the keyboard (one has just gone and the window
+// manager has not yet given it to the next), the window that had it last and is still on
+// the screen; else none (the box then stands alone, in front of every window of the
+// program). A hidden window, such as a prompt that hid itself before its box, owns
+// nothing.
 QWidget* OwnerWindow();
+// Starts following which window has the keyboard, for OwnerWindow; the forms runtime
+// calls it as the first form is made.
+void FollowKeyboardWindows();
 
 } // namespace rt

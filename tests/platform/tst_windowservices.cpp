@@ -1,5 +1,6 @@
 #include "platform/WindowServices.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -39,6 +40,30 @@ private slots:
         const QPoint off = tool.frameGeometry().center() - main.frameGeometry().center();
         QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
                  qPrintable(QStringLiteral("%1,%2 off").arg(off.x()).arg(off.y())));
+    }
+
+    // A box or dialog opened while no window has the keyboard (one has just gone and the
+    // window manager has not yet given it to the next) belongs to the window that had it
+    // last and is still on the screen; a hidden window owns nothing.
+    void ownerWhileNoWindowHasTheKeyboard() {
+        rt::FollowKeyboardWindows();
+        QWidget main;
+        main.show();
+        main.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        {
+            QWidget dialog(nullptr, Qt::Dialog);
+            dialog.show();
+            dialog.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+            QCOMPARE(rt::OwnerWindow(), &dialog);
+            dialog.hide();
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+            QCOMPARE(rt::OwnerWindow(), &main);
+        }
+        QCOMPARE(rt::OwnerWindow(), &main);
+        main.hide();
+        QCOMPARE(rt::OwnerWindow(), nullptr);
     }
 
     void secondShowKeepsTheWindow() {
