@@ -7,7 +7,10 @@ SMS.mdb, as another program writing would, and answers that it accepted the mess
 10 s at least, so that the program's move of the message to the sent box waits past the
 usual 5 s wait for a lock. Meanwhile its windows must keep their pictures: another window
 is laid over them and taken away, and what it uncovered must be shown again while the
-lock is still held. Once the lock is let go the message is in the sent box once, with the
+lock is still held. The sending window's status line says that the program waits for the
+database once its first short try for the lock fails, which may come at any moment of
+these looks: there the program's own picture is asked for (nothing of the covering
+window, not one flat colour), everywhere else exactly the picture before. Once the lock is let go the message is in the sent box once, with the
 service's number, and no box was shown.
 """
 
@@ -25,6 +28,7 @@ HELD = 10.0  # seconds the lock is kept at least, from the moment the request ar
 PROGRAM_WAIT = 60.0
 MESSAGE_ID = 1001
 SENDING = "Αποστολή Μηνυμάτων"
+COVER = (255, 0, 255)  # the covering window's background, a colour the program never shows
 
 
 def only(ids):
@@ -34,6 +38,25 @@ def only(ids):
 def flat(pixels):
     first = pixels[0][0]
     return all(pixel == first for row in pixels for pixel in row)
+
+
+def covered(pixels):
+    """True when the covering window's colour is in the pixels."""
+    return any(pixel == COVER for row in pixels for pixel in row)
+
+
+def split(pixels, box, inner):
+    """The pixels of `box` as (those inside the rectangle `inner`, those outside it)."""
+    left, top = inner[0] - box[0], inner[1] - box[1]
+    start, end = max(left, 0), max(left + inner[2], 0)
+    inside, outside = [], []
+    for j, row in enumerate(pixels):
+        if top <= j < top + inner[3]:
+            inside.append(row[start:end])
+            outside.append(row[:start] + row[end:])
+        else:
+            outside.append(row)
+    return inside, outside
 
 
 def settled(s, box, what, limit, plain=True):
@@ -75,24 +98,37 @@ def run(s, service):
     # is asked about it, never the accessibility bus, which it does not answer meanwhile.
     sending = e2e.wait_for("the sending window", lambda: only(s.x_windows(SENDING)),
                            limit=left())
-    settled(s, s.geometry(sending), "the sending window's picture", left(), plain=False)
+    in_sending = s.geometry(sending)
+    settled(s, in_sending, "the sending window's picture", left(), plain=False)
     before = settled(s, box, "the program's windows at rest in the wait", left())
+    if covered(before):
+        raise e2e.Failed("the program's windows show the covering window's colour already")
     s.shot("waiting.png", box=box)
+    _, around_before = split(before, box, in_sending)
 
     # Another window over the program's, then gone: the part it covered is uncovered.
     cover = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (box[2], box[3], box[0],
                                                                          box[1]),
                               "-bg", "magenta", "a window laid over the program"])
     s.children.append(cover)
-    e2e.wait_for("the covering window", lambda: s.pixels(box) != before, limit=left())
+    e2e.wait_for("the covering window", lambda: covered(s.pixels(box)), limit=left())
     e2e.end(cover)
+    looks = [s.pixels(box)]
+
+    def shown_again():
+        looks.append(s.pixels(box))
+        previous, now = looks[-2:]
+        sending_part, around = split(now, box, in_sending)
+        return (now == previous and not covered(now) and around == around_before
+                and not flat(sending_part))
+
     try:
-        e2e.wait_for("the uncovered part shown again", lambda: s.pixels(box) == before,
-                     limit=left())
+        e2e.wait_for("the uncovered part shown again", shown_again, limit=left())
     except e2e.Failed:
         s.shot("uncovered-while-waiting.png", box=box)
         raise e2e.Failed("the uncovered part of the window was not shown again during the "
                          "wait (see waiting.png and uncovered-while-waiting.png)")
+    s.shot("uncovered.png", box=box)
 
     # The lock let go, past the usual wait.
     threading.Timer(max(0.0, locked_at + HELD - time.monotonic()), service.release).start()
