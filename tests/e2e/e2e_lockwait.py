@@ -10,12 +10,12 @@ is laid over them and taken away, and what it uncovered must be shown again whil
 lock is still held. The sending window's status line says that the program waits for the
 database once its first short try for the lock fails, which may come at any moment of
 these looks: there the program's own picture is asked for (nothing of the covering
-window, not one flat colour), everywhere else exactly the picture before. Once the lock is let go the message is in the sent box once, with the
-service's number, and no box was shown.
+window, not one flat colour), everywhere else exactly the picture before. Once the lock
+is let go the message is in the sent box once, with the service's number, and no box was
+shown.
 """
 
 import os
-import subprocess
 import sys
 import threading
 import time
@@ -28,21 +28,15 @@ HELD = 10.0  # seconds the lock is kept at least, from the moment the request ar
 PROGRAM_WAIT = 60.0
 MESSAGE_ID = 1001
 SENDING = "Αποστολή Μηνυμάτων"
-COVER = (255, 0, 255)  # the covering window's background, a colour the program never shows
 
 
 def only(ids):
     return ids[0] if len(ids) == 1 else None
 
 
-def flat(pixels):
-    first = pixels[0][0]
-    return all(pixel == first for row in pixels for pixel in row)
-
-
 def covered(pixels):
     """True when the covering window's colour is in the pixels."""
-    return any(pixel == COVER for row in pixels for pixel in row)
+    return any(pixel == e2e.COVER for row in pixels for pixel in row)
 
 
 def split(pixels, box, inner):
@@ -57,19 +51,6 @@ def split(pixels, box, inner):
         else:
             outside.append(row)
     return inside, outside
-
-
-def settled(s, box, what, limit, plain=True):
-    """The rectangle's pixels once two looks in a row agree (and, unless plain, once they
-    are not all of one colour)."""
-    looks = [s.pixels(box)]
-
-    def agreed():
-        looks.append(s.pixels(box))
-        before, now = looks[-2:]
-        return now if now == before and (plain or not flat(now)) else None
-
-    return e2e.wait_for(what, agreed, limit=limit)
 
 
 def scenario(s):
@@ -99,31 +80,25 @@ def run(s, service):
     sending = e2e.wait_for("the sending window", lambda: only(s.x_windows(SENDING)),
                            limit=left())
     in_sending = s.geometry(sending)
-    settled(s, in_sending, "the sending window's picture", left(), plain=False)
-    before = settled(s, box, "the program's windows at rest in the wait", left())
+    s.settled_pixels(in_sending, "the sending window's picture", left(),
+                     accept=lambda now: not e2e.flat(now))
+    before = s.settled_pixels(box, "the program's windows at rest in the wait", left())
     if covered(before):
         raise e2e.Failed("the program's windows show the covering window's colour already")
     s.shot("waiting.png", box=box)
     _, around_before = split(before, box, in_sending)
 
     # Another window over the program's, then gone: the part it covered is uncovered.
-    cover = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (box[2], box[3], box[0],
-                                                                         box[1]),
-                              "-bg", "magenta", "a window laid over the program"])
-    s.children.append(cover)
+    cover = s.cover(box)
     e2e.wait_for("the covering window", lambda: covered(s.pixels(box)), limit=left())
     e2e.end(cover)
-    looks = [s.pixels(box)]
 
-    def shown_again():
-        looks.append(s.pixels(box))
-        previous, now = looks[-2:]
+    def shown_again(now):
         sending_part, around = split(now, box, in_sending)
-        return (now == previous and not covered(now) and around == around_before
-                and not flat(sending_part))
+        return not covered(now) and around == around_before and not e2e.flat(sending_part)
 
     try:
-        e2e.wait_for("the uncovered part shown again", shown_again, limit=left())
+        s.settled_pixels(box, "the uncovered part shown again", left(), accept=shown_again)
     except e2e.Failed:
         s.shot("uncovered-while-waiting.png", box=box)
         raise e2e.Failed("the uncovered part of the window was not shown again during the "

@@ -14,7 +14,6 @@ machine was slower than the program's 5 s), the box is closed and Αποστολ
 
 import os
 import sqlite3
-import subprocess
 import sys
 import time
 
@@ -28,11 +27,6 @@ TITLE = "Αποστολή Μηνυμάτων"
 PROGRAM_WAIT = 5.0
 # A wait that runs out before the looks are done tells nothing: the press is tried again.
 ATTEMPTS = 3
-
-
-def flat(pixels):
-    first = pixels[0][0]
-    return all(pixel == first for row in pixels for pixel in row)
 
 
 def only(ids):
@@ -54,22 +48,12 @@ def look_while_held(s, send):
         sending = e2e.wait_for("the sending window", lambda: only(s.x_windows(TITLE)),
                                limit=PROGRAM_WAIT)
         box = s.geometry(sending)
-        looks = [s.pixels(box)]
-
-        def settled_picture():
-            looks.append(s.pixels(box))
-            before, now = looks[-2:]
-            return now if now == before and not flat(now) else None
-
-        picture = e2e.wait_for("the sending window's picture during the wait",
-                               settled_picture, limit=PROGRAM_WAIT)
+        picture = s.settled_pixels(box, "the sending window's picture during the wait",
+                                   PROGRAM_WAIT, accept=lambda now: not e2e.flat(now))
         s.shot("sending-while-waiting.png", box=box)
 
         # Another window over the sending window, then gone: what it covered is uncovered.
-        cover = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (box[2], box[3],
-                                                                             box[0], box[1]),
-                                  "-bg", "magenta", "a window laid over the program"])
-        s.children.append(cover)
+        cover = s.cover(box)
         e2e.wait_for("the covering window", lambda: s.pixels(box) != picture,
                      limit=PROGRAM_WAIT)
         e2e.end(cover)

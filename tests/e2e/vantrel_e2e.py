@@ -28,6 +28,9 @@ import time
 # How long a step may take before the scenario counts as failed. Generous: the program
 # may share the machine with a whole parallel test run.
 STEP_LIMIT = 30.0
+# The background of the window Session.cover lays over the program's: a colour the
+# program never shows.
+COVER = (255, 0, 255)
 # How often a condition is looked at again while waiting for it.
 LOOK_AGAIN = 0.1
 
@@ -57,6 +60,12 @@ def wait_for(what, condition, limit=STEP_LIMIT):
             raise Failed("waited %.0f s in vain for %s" % (limit, what))
         deadline += watch()
         time.sleep(LOOK_AGAIN)
+
+
+def flat(pixels):
+    """True when the pixels are all of one colour."""
+    first = pixels[0][0]
+    return all(pixel == first for row in pixels for pixel in row)
 
 
 def holds_for(condition, seconds):
@@ -100,15 +109,20 @@ def xdotool(*args):
     return run(["xdotool", *args]).decode()
 
 
+def active_window():
+    """The X window that has the keyboard, or None."""
+    done = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, timeout=60)
+    return done.stdout.decode().strip() if done.returncode == 0 else None
+
+
 def keyboard_in_program():
     """True when a window of a running program has the keyboard, or no program runs."""
     live = [pid for pid, p in GUARD.programs.items() if p.poll() is None] if GUARD else []
     if not live:
         return True
-    active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, timeout=60)
-    if active.returncode != 0:
+    window = active_window()
+    if window is None:
         return False
-    window = str(int(active.stdout.decode().strip()))
     pid = (x_properties(window, "_NET_WM_PID") or {}).get("_NET_WM_PID")
     return pid is not None and int(pid) in live
 
@@ -594,8 +608,7 @@ class Session:
         wait_for("the window active", lambda: self.active_window() == window, limit=10)
 
     def active_window(self):
-        done = subprocess.run(["xdotool", "getactivewindow"], capture_output=True)
-        return done.stdout.decode().strip() if done.returncode == 0 else None
+        return active_window()
 
     def geometry(self, window):
         """The window's place and size on the screen, without the manager's frame."""
@@ -658,6 +671,27 @@ class Session:
             row = raw[j * width * 3:(j + 1) * width * 3]
             rows.append([tuple(row[i:i + 3]) for i in range(0, len(row), 3)])
         return rows
+
+    def settled_pixels(self, box, what, limit=STEP_LIMIT, accept=None):
+        """The rectangle's pixels once two looks in a row agree (and `accept`, when given,
+        takes them)."""
+        looks = [self.pixels(box)]
+
+        def agreed():
+            looks.append(self.pixels(box))
+            before, now = looks[-2:]
+            return now if now == before and (accept is None or accept(now)) else None
+
+        return wait_for(what, agreed, limit=limit)
+
+    def cover(self, box):
+        """Another program's window laid over the rectangle, in the colour COVER: its
+        process."""
+        cover = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (box[2], box[3],
+                                                                             box[0], box[1]),
+                                  "-bg", "magenta", "a window laid over the program"])
+        self.children.append(cover)
+        return cover
 
     # -- the end ---------------------------------------------------------------------------
 
